@@ -32,7 +32,8 @@ namespace {
 class FakeSmtpServer
 {
 public:
-    explicit FakeSmtpServer(bool accept) : m_accept(accept)
+    // offerTls: the greeting names STARTTLS, which the server then cannot do (454).
+    explicit FakeSmtpServer(bool accept, bool offerTls = false) : m_accept(accept), m_offerTls(offerTls)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -84,8 +85,12 @@ private:
                 const QByteArray line = buffer.left(end).toUpper();
                 m_received += buffer.left(end + 2);
                 buffer.remove(0, end + 2);
-                if (line.startsWith("EHLO") || line.startsWith("HELO"))
+                if (line.startsWith("EHLO") && m_offerTls)
+                    say("250-fake\r\n250 STARTTLS\r\n");
+                else if (line.startsWith("EHLO") || line.startsWith("HELO"))
                     say("250 fake\r\n");
+                else if (line.startsWith("STARTTLS"))
+                    say("454 TLS not available now\r\n");
                 else if (line.startsWith("MAIL"))
                     say(m_accept ? "250 ok\r\n" : "550 refused\r\n");
                 else if (line.startsWith("RCPT"))
@@ -111,6 +116,7 @@ private:
     }
 
     bool m_accept;
+    bool m_offerTls;
     int m_listen = -1;
     int m_port = 0;
     std::thread m_thread;
@@ -273,6 +279,39 @@ private slots:
         QVERIFY(!said.contains("secret"));
         QVERIFY(!said.contains("c2VjcmV0"));  // nor in base64
         QVERIFY(!said.contains("DATA"));
+    }
+
+    void mailWithoutAUserNameAsksForEncryptionWhereOffered()
+    {
+        FakeSmtpServer server(true, true);
+        writeMailSettings(QString("smtp://127.0.0.1:%1").arg(server.Port()));
+        MessageBoxRecorder boxes;
+        TExceptionLogs window("Description Error: x");
+        window.SendLogByMail();
+        QVERIFY(server.Received().contains("STARTTLS"));
+    }
+
+    void mailSettingsComeFromTheUsersFolderOnly()
+    {
+        // A Settings.ini in the folder the program was started from names a server: nothing goes there.
+        FakeSmtpServer server(true);
+        writeMailSettings("");
+        const QString here = m_home->Root() + "cwd/";
+        QDir().mkpath(here);
+        QFile planted(here + "Settings.ini");
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write(QString("[MAIL]\r\nServer=smtp://127.0.0.1:%1\r\nFrom=a@example.org\r\nTo=b@example.org\r\n")
+                          .arg(server.Port())
+                          .toUtf8());
+        planted.close();
+        QFile::remove(m_home->Root() + "share/KALV/Hotel/Settings.ini");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(here);
+        MessageBoxRecorder boxes;
+        TExceptionLogs window("x");
+        window.SendLogByMail();
+        QDir::setCurrent(before);
+        QCOMPARE(boxes.Texts(), QStringList({"false send"}));
     }
 
     void refusedOrUnconfiguredMailSaysFalseSend()
